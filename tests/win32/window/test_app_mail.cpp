@@ -1,9 +1,11 @@
 // E-mail end to end: a loopback SMTP server with STARTTLS and a login
 // (tests/win32/mail/smtp_server.py) and the real tarvex.exe. The daily report
-// and a failure arrive; with the server down a failure waits in the outbox and
-// arrives once it is back, also across a restart of the program; the test button
-// answers a wrong password, an unknown server and a refused recipient plainly;
-// no file holds the password in clear.
+// says what is still to come; each failure's message carries that run's own lines
+// and no password; a task failing again and again is told once, and once more
+// when it works again; with the server down a message waits in the outbox and
+// arrives once it is back, also across a restart, which keeps the retry's wait;
+// the test button answers a wrong password, an unknown server and a refused
+// recipient plainly; no file holds the password in clear.
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -95,23 +97,38 @@ protected:
                                           hour + "#N####");
         tasks::TaskTable g;
         g.setColCount(col::COUNT);
-        g.setRowCount(2);
+        g.setRowCount(3);
         tasks::numberRows(g);
-        g.setCell(col::NOME, 1, "BACKUP NOTAS");
-        g.setCell(col::TIPO, 1, "00 - XCOPY - Copia Arq.");
-        g.setCell(col::PERIODO, 1, "01 - Todos os Dias");
-        g.setCell(col::HORA, 1, "23:59");
-        g.setCell(col::MEMO, 1, tasks::linesToCell("ECHO copiando as notas de março\r\nEXIT /B 4"));
+        struct Task { const char* name; const char* hour; std::string memo; };
+        const Task tasks[] = {
+            // Fails, echoing a password, until "ok.txt" is there.
+            {"BACKUP NOTAS", "23:59", "IF EXIST \"" + dir.path("ok.txt") + "\" EXIT /B 0\r\n"
+                                      "ECHO copiando as notas de março\r\n"
+                                      "ECHO gbak -b -user SYSDBA -password masterkey notas.fdb\r\nEXIT /B 4"},
+            // Fails before anything runs: its drive is not there.
+            {"COPIA K", "23:58", "REM ftp://joao:s3nha@servidor\r\nXCOPY C:\\windows\\  ===>>  K:\\copia\\   /E"},
+        };
+        for (int row = 1; row <= 2; ++row) {
+            const Task& t = tasks[row - 1];
+            g.setCell(col::NOME, row, t.name);
+            g.setCell(col::TIPO, row, "00 - XCOPY - Copia Arq.");
+            g.setCell(col::PERIODO, row, "01 - Todos os Dias");
+            g.setCell(col::HORA, row, t.hour);
+            g.setCell(col::MEMO, row, tasks::linesToCell(t.memo));
+        }
         taskfile::save(g, dir.path(tasks::TASK_FILE_NAME));
     }
     void start() {
         app = std::make_unique<AppProcess>(dir);
         ASSERT_NE(app->window(), nullptr);
     }
-    // "Executar agora" on the task; its failure is shown in a box.
-    void runByHand() {
+    // "Executar agora" on task `row`; a failure is shown in a box, a success logged.
+    void runByHand(int row, bool fails = true) {
+        SendMessageW(app->find("GRID"), RegisterWindowMessageW(L"TARVEX.GridSelect"), 1, row);
+        const int done = logCount(dir, "EXE");
         click(app->find("T_EXEC"));
-        EXPECT_NE(app->answer(IDOK, 30000), "");
+        if (fails) EXPECT_NE(app->answer(IDOK, 30000), "");
+        else EXPECT_TRUE(waitFor([&] { return logCount(dir, "EXE") > done; }, 30000)) << log();
     }
     std::string log() const { return dir.read("LOG_TIMER.TXT").value_or(""); }
     bool logged(const std::string& text) {
@@ -129,44 +146,74 @@ protected:
     std::unique_ptr<AppProcess> app;
 };
 
-TEST_F(Mail, ReportAndFailuresArriveAndWaitForTheServer) {
+TEST_F(Mail, OneMessagePerProblemWithItsOwnLinesAndNoSecretEvenWhenTheServerIsDown) {
     start();
     const std::string report = server.message(1);
     EXPECT_NE(report.find("Subject: [TARVEX] Relatório do dia "), std::string::npos) << report;
     EXPECT_NE(report.find("To: dono@teste.local;contador@teste.local"), std::string::npos) << report;
-    EXPECT_NE(report.find("23:59  01 - BACKUP NOTAS  não rodou"), std::string::npos) << report;
+    EXPECT_NE(report.find("23:59  01 - BACKUP NOTAS  pendente"), std::string::npos) << report;
 
-    runByHand();
+    runByHand(1);
     const std::string failure = server.message(2);
     EXPECT_NE(failure.find("Subject: [TARVEX] FALHA na tarefa 01 - BACKUP NOTAS - "), std::string::npos) << failure;
     EXPECT_NE(failure.find("A tarefa 01 - BACKUP NOTAS falhou."), std::string::npos) << failure;
-    // What the batch wrote, back from the console's code page.
+    // What the batch wrote, back from the console's code page, its password hidden.
     EXPECT_NE(failure.find("Últimas linhas escritas pelo comando:"), std::string::npos) << failure;
     EXPECT_NE(failure.find("\n  copiando as notas de março"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("-user **** -password **** notas.fdb"), std::string::npos) << failure;
     const std::string folder = dir.folder().substr(0, dir.folder().size() - 1);
     EXPECT_NE(failure.find(folder.substr(folder.find_last_of('\\') + 1)), std::string::npos) << failure;
 
-    // The server goes down: the failure waits, and goes once the server is back.
+    // Another task fails before its batch runs: its own command lines, nothing of the first.
+    runByHand(2);
+    const std::string other = server.message(3);
+    EXPECT_NE(other.find("FALHA na tarefa 02 - COPIA K"), std::string::npos) << other;
+    EXPECT_NE(other.find("ftp://****@servidor"), std::string::npos) << other;
+    EXPECT_EQ(other.find("notas"), std::string::npos) << other;
+
+    // Retries tell nothing new; the next message is the task working again.
+    runByHand(2);
+    runByHand(1);
+    dir.write("ok.txt", "");
+    runByHand(1, false);
+    const std::string back = server.message(4);
+    EXPECT_NE(back.find("Subject: [TARVEX] Tarefa 01 - BACKUP NOTAS voltou a funcionar"), std::string::npos) << back;
+    EXPECT_EQ(log().find("masterkey"), std::string::npos) << log();
+
+    // The server goes down: a new failure waits, and goes once the server is back.
     ASSERT_TRUE(server.order("stop", "stopped"));
-    runByHand();
+    std::filesystem::remove(platform::fsPath(dir.path("ok.txt")));
+    runByHand(1);
     ASSERT_TRUE(logged("Não enviado, guardado na caixa de saída para dono@teste.local;contador@teste.local"))
         << log();
     EXPECT_EQ(waiting(), 1);
     ASSERT_TRUE(server.order("start", "listening"));
-    EXPECT_NE(server.message(3).find("FALHA na tarefa"), std::string::npos);
+    EXPECT_NE(server.message(5).find("FALHA na tarefa 01"), std::string::npos);
     EXPECT_TRUE(waitFor([&] { return waiting() == 0; }));
 
     // Down again, and the program closed with the message still waiting.
     ASSERT_TRUE(server.order("stop", "stopped"));
-    runByHand();
+    dir.write("ok.txt", "");
+    runByHand(1, false);
     ASSERT_TRUE(waitFor([&] { return waiting() == 1; }));
     PostMessageW(app->window(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(app->answerClose(IDOK));
     ASSERT_TRUE(app->ended(20000));
     ASSERT_TRUE(server.order("start", "listening"));
     start();
-    EXPECT_NE(server.message(4).find("FALHA na tarefa"), std::string::npos);
-    EXPECT_TRUE(logged("MAIL#Enviado para dono@teste.local;contador@teste.local: [TARVEX] FALHA")) << log();
+    EXPECT_NE(server.message(6).find("01 - BACKUP NOTAS voltou a funcionar"), std::string::npos);
+    EXPECT_TRUE(logged("MAIL#Enviado para dono@teste.local;contador@teste.local: [TARVEX] Tarefa 01")) << log();
+    // The task still failing waits as it did before the restart, not run at once.
+    EXPECT_TRUE(waitFor([&] {
+        return readText(app->find("E_PROX_NOME")).rfind("02 - COPIA K (nova tentativa às ", 0) == 0;
+    }, 30000)) << readText(app->find("E_PROX_NOME"));
+    // The program's own entries, written after a task ran, carry no task's type.
+    for (const char* text : {"#TER#Close TARVEX#", "#MAIL#Não enviado"}) {
+        const std::string all = log();
+        const size_t at = all.find(text), end = all.find("\r\n", at);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(all.substr(end - 3, 3), "###") << all.substr(at, end - at);
+    }
 }
 
 void setText(HWND edit, const std::string& text) {
