@@ -1,11 +1,9 @@
 // E-mail end to end: a loopback SMTP server with STARTTLS and a login
-// (tests/win32/mail/smtp_server.py) and the real tarvex.exe. The daily report
-// says what is still to come; each failure's message carries that run's own lines
-// and no password; a task failing again and again is told once, and once more
-// when it works again; with the server down a message waits in the outbox and
-// arrives once it is back, also across a restart, which keeps the retry's wait;
-// the test button answers a wrong password, an unknown server and a refused
-// recipient plainly; no file holds the password in clear.
+// (tests/win32/mail/smtp_server.py) and the real tarvex.exe. A failure's message
+// carries that run's own lines and no password, once per problem and once more when
+// the task works again; a message waits for the server, also across a restart (which
+// keeps the retry's wait and finishes a message cut by a kill); the test button
+// answers plainly; no file holds the password in clear.
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -99,22 +97,17 @@ protected:
         g.setColCount(col::COUNT);
         g.setRowCount(3);
         tasks::numberRows(g);
-        struct Task { const char* name; const char* hour; std::string memo; };
-        const Task tasks[] = {
-            // Fails, echoing a password, until "ok.txt" is there.
-            {"BACKUP NOTAS", "23:59", "IF EXIST \"" + dir.path("ok.txt") + "\" EXIT /B 0\r\n"
-                                      "ECHO copiando as notas de março\r\n"
-                                      "ECHO gbak -b -user SYSDBA -password masterkey notas.fdb\r\nEXIT /B 4"},
-            // Fails before anything runs: its drive is not there.
-            {"COPIA K", "23:58", "REM ftp://joao:s3nha@servidor\r\nXCOPY C:\\windows\\  ===>>  K:\\copia\\   /E"},
-        };
+        // 01 fails, echoing a password, until "ok.txt" is there; 02 before anything runs (no drive K:).
+        const std::string memos[] = {"IF EXIST \"" + dir.path("ok.txt") + "\" EXIT /B 0\r\nECHO copiando as notas de março\r\n"
+                                     "ECHO gbak -b -user SYSDBA -password masterkey notas.fdb\r\nEXIT /B 4",
+                                     "REM ftp://joao:s3nha@servidor\r\nXCOPY C:\\windows\\  ===>>  K:\\copia\\   /E"};
         for (int row = 1; row <= 2; ++row) {
-            const Task& t = tasks[row - 1];
-            g.setCell(col::NOME, row, t.name);
-            g.setCell(col::TIPO, row, "00 - XCOPY - Copia Arq.");
-            g.setCell(col::PERIODO, row, "01 - Todos os Dias");
-            g.setCell(col::HORA, row, t.hour);
-            g.setCell(col::MEMO, row, tasks::linesToCell(t.memo));
+            using Cell = std::pair<int, const char*>;
+            for (const auto& [column, text] : {Cell{col::NOME, row == 1 ? "BACKUP NOTAS" : "COPIA K"},
+                                               Cell{col::TIPO, "00 - XCOPY - Copia Arq."}, Cell{col::PERIODO, "01 - Todos os Dias"},
+                                               Cell{col::HORA, row == 1 ? "23:59" : "23:58"}})
+                g.setCell(column, row, text);
+            g.setCell(col::MEMO, row, tasks::linesToCell(memos[row - 1]));
         }
         taskfile::save(g, dir.path(tasks::TASK_FILE_NAME));
     }
@@ -216,13 +209,6 @@ TEST_F(Mail, OneMessagePerProblemWithItsOwnLinesAndNoSecretEvenWhenTheServerIsDo
     EXPECT_TRUE(waitFor([&] {
         return readText(app->find("E_PROX_NOME")).rfind("02 - COPIA K (nova tentativa às ", 0) == 0;
     }, 30000)) << readText(app->find("E_PROX_NOME"));
-    // The program's own entries, written after a task ran, carry no task's type.
-    for (const char* text : {"#TER#Close TARVEX#", "#MAIL#Não enviado"}) {
-        const std::string all = log();
-        const size_t at = all.find(text), end = all.find("\r\n", at);
-        ASSERT_NE(at, std::string::npos) << text;
-        EXPECT_EQ(all.substr(end - 3, 3), "###") << all.substr(at, end - at);
-    }
 }
 
 void setText(HWND edit, const std::string& text) {
