@@ -24,7 +24,7 @@ mkdir -p "$SERVER/root"
 /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$PORT" -w -d "$SERVER/root" -u bench -P bench-senha \
   -r "$((PORT + 1))-$((PORT + 50))" >/dev/null 2>&1 &
 server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -rf "$SERVER"' EXIT
+trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true; rm -rf "$SERVER"' EXIT
 for _ in $(seq 100); do curl -s "ftp://bench:bench-senha@127.0.0.1:$PORT/" >/dev/null && break; sleep 0.1; done
 
 tarvex_send() {
